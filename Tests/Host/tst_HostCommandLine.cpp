@@ -15,6 +15,8 @@ private Q_SLOTS:
     void TheVersionIsAResult();
     void AUsageErrorIsToldInOneSentence_data();
     void AUsageErrorIsToldInOneSentence();
+    void APasswordIsNoArgumentAndIsNotRepeated_data();
+    void APasswordIsNoArgumentAndIsNotRepeated();
     void InfoShowsTheModulesPresentation();
     void StatusTellsHowTheGameStands();
     void StatusAsksNoServer();
@@ -88,6 +90,14 @@ void HostCommandLineTest::AUsageErrorIsToldInOneSentence_data()
                                   "http://host.example:99999/", "http://host.example/?a"})
         QTest::newRow(qPrintable(QStringLiteral("server \"%1\"").arg(url)))
             << QStringList{"--content-url", url, "status"} << "--content-url";
+    for (char const* const option :
+         {"--limit-rate=fast", "--connections=65", "--retry-for=soon", "--connect-timeout=0",
+          "--ca-file=/no such file", "--netrc-file=/no such file", "--proxy=ftp://p",
+          "--content-user=a:b", "--offline=maybe", "--https-mirrors=maybe",
+          "--limit-rate=", "--connections="})
+        QTest::newRow(option) << QStringList{option, "status"}
+                              << QString(option).section('=', 0, 0);
+    QTest::newRow("quick where it is not known") << QStringList{"update", "--quick"} << "--quick";
     QTest::newRow("empty account") << QStringList{"play", "--account", ""} << "--account";
 }
 
@@ -105,6 +115,37 @@ void HostCommandLineTest::AUsageErrorIsToldInOneSentence()
              qPrintable(outcome.Err));
     QCOMPARE(outcome.Status, 2);
     QCOMPARE(game.Server.Requests().size(), std::size_t(0));
+}
+
+void HostCommandLineTest::APasswordIsNoArgumentAndIsNotRepeated_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("advice");
+    QString const asks = "\"config content-password\"";
+    QTest::newRow("option") << QStringList{"--content-password", "S3cret", "update"} << asks;
+    QTest::newRow("with =") << QStringList{"update", "--content-password=S3cret"} << asks;
+    QTest::newRow("in the address")
+        << QStringList{"--content-url", "http://ann:S3cret@127.0.0.1/", "update"} << asks;
+    QTest::newRow("in the proxy's address")
+        << QStringList{"--proxy", "http://ann:S3cret@127.0.0.1/", "update"} << "all_proxy=";
+    QTest::newRow("in the user") << QStringList{"--content-user", "ann:S3cret", "update"} << asks;
+    QTest::newRow("kept") << QStringList{"config", "content-password", "S3cret"} << "asked for";
+    QTest::newRow("kept in the address")
+        << QStringList{"config", "content-url", "http://ann:S3cret@127.0.0.1/"} << asks;
+}
+
+void HostCommandLineTest::APasswordIsNoArgumentAndIsNotRepeated()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, advice);
+    HostGame const game;
+    Outcome const outcome =
+        HostProcess(game, {"--settings", game.SettingsFile, "-v"}, arguments).Finish();
+    QVERIFY2(IsOneSentence(outcome.Err), qPrintable(outcome.Err));
+    QVERIFY2(outcome.Err.contains(advice), qPrintable(outcome.Err));
+    QVERIFY2(!(outcome.Err + outcome.Out).contains("S3cret"), qPrintable(outcome.Err));
+    QCOMPARE(outcome.Status, 2);
+    QVERIFY(!ReadFile(game.SettingsFile).contains("S3cret"));
 }
 
 void HostCommandLineTest::InfoShowsTheModulesPresentation()

@@ -1,0 +1,168 @@
+#include "Host/Cli/OptionText.hpp"
+
+#include "Host/Core/HostOptions.hpp"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QUrl>
+
+namespace Varnholt::Host::OptionText {
+
+namespace {
+
+/// \return the number, once it is known that the text is one, times what its last letter stands for
+double Product(QRegularExpressionMatch const& p_Match, QString const& p_Letters, double p_Factor)
+{
+    double product = p_Match.captured(1).toDouble();
+    int const place = p_Match.captured(2).isEmpty()
+                          ? 0
+                          : p_Letters.indexOf(p_Match.captured(2), 0, Qt::CaseInsensitive);
+    for (int i = 0; i < place; ++i)
+        product *= p_Factor;
+    return product;
+}
+
+QString Quoted(QString const& p_Text)
+{
+    return QLatin1Char('"') + p_Text + QLatin1Char('"');
+}
+
+/// What has an "@" and is no address may have a password before it, wherever it stands.
+bool MayHoldPassword(QString const& p_Text)
+{
+    return p_Text.contains(QLatin1Char('@'));
+}
+
+bool IsProxy(QString const& p_Text)
+{
+    static QRegularExpression const scheme(
+        QRegularExpression::anchoredPattern(QStringLiteral("https?|socks(4a?|5h?)")));
+
+    bool const hasScheme = p_Text.contains(QLatin1String("://"));
+    QUrl const url(hasScheme ? p_Text : QStringLiteral("http://") + p_Text, QUrl::StrictMode);
+    return url.isValid() && scheme.match(url.scheme()).hasMatch() && !url.host().isEmpty() &&
+           url.userInfo().isEmpty() && !url.hasQuery() && !url.hasFragment() &&
+           (url.path().isEmpty() || url.path() == QLatin1String("/"));
+}
+
+} // namespace
+
+std::optional<quint64> Rate(QString const& p_Text)
+{
+    constexpr double c_Most = 1e15; // far from where a double skips numbers
+    static QRegularExpression const form(QRegularExpression::anchoredPattern(
+        QStringLiteral("(\\d+(?:\\.\\d+)?)(?:([kKmMgG])(?:i?B)?|B)?")));
+
+    auto const match = form.match(p_Text);
+    double const rate = Product(match, QStringLiteral(" kmg"), 1024);
+    if (!match.hasMatch() || rate > c_Most || (rate > 0 && rate < 1))
+        return std::nullopt;
+    return static_cast<quint64>(rate);
+}
+
+std::optional<int> Milliseconds(QString const& p_Text)
+{
+    constexpr double c_Second = 1000;
+    constexpr double c_Most = 500 * 3600 * c_Second;
+    static QRegularExpression const form(
+        QRegularExpression::anchoredPattern(QStringLiteral("(\\d+(?:\\.\\d+)?)([smh]?)")));
+
+    auto const match = form.match(p_Text);
+    double const time = Product(match, QStringLiteral("smh"), 60) * c_Second;
+    if (!match.hasMatch() || time > c_Most || (time > 0 && time < 1))
+        return std::nullopt;
+    return static_cast<int>(time);
+}
+
+QString WhyNotRate(QString const& p_Text)
+{
+    return Rate(p_Text) ? QString()
+                        : Quoted(p_Text) +
+                              QStringLiteral(" is no rate in bytes per second, such as 500k, 2M or "
+                                             "1.5MiB, or 0 for no limit");
+}
+
+QString WhyNotTime(QString const& p_Text)
+{
+    return Milliseconds(p_Text)
+               ? QString()
+               : Quoted(p_Text) + QStringLiteral(" is no time such as 90s, 10m or 2h, at most "
+                                                 "500h, or 0 for ever");
+}
+
+QString WhyNotTimeout(QString const& p_Text)
+{
+    return Milliseconds(p_Text).value_or(0) > 0
+               ? QString()
+               : Quoted(p_Text) + QStringLiteral(" is no time above 0 such as 15s or 2m, at most "
+                                                 "500h");
+}
+
+QString WhyNotConnections(QString const& p_Text)
+{
+    static QRegularExpression const form(
+        QRegularExpression::anchoredPattern(QStringLiteral("[1-9]|[1-5]\\d|6[0-4]")));
+
+    return form.match(p_Text).hasMatch()
+               ? QString()
+               : Quoted(p_Text) + QStringLiteral(" is no number from 1 to 64");
+}
+
+QString WhyNotServer(QString const& p_Text)
+{
+    if (HostOptions::IsContentUrl(p_Text))
+        return {};
+    if (MayHoldPassword(p_Text))
+        return QStringLiteral("an address holds no user and no password: they belong in "
+                              "--content-user and \"config content-password\", or in a netrc file");
+    return Quoted(p_Text) + QStringLiteral(" is no server address like http://HOST[:PORT]/");
+}
+
+QString WhyNotProxy(QString const& p_Text)
+{
+    if (IsProxy(p_Text))
+        return {};
+    if (MayHoldPassword(p_Text))
+        return QStringLiteral("user and password of a proxy belong in the environment, such as "
+                              "all_proxy=http://USER:PASSWORD@HOST:PORT/");
+    return Quoted(p_Text) + QStringLiteral(" is no proxy like [SCHEME://]HOST[:PORT], of the "
+                                           "schemes http, https, socks4, socks4a, socks5 and "
+                                           "socks5h");
+}
+
+QString WhyNotUser(QString const& p_Text)
+{
+    return p_Text.contains(QLatin1Char(':'))
+               ? QStringLiteral("a user's name holds no colon: \"config content-password\" takes "
+                                "the password")
+               : QString();
+}
+
+QString WhyNotReadable(QString const& p_File)
+{
+    QFile file(p_File);
+    if (QFileInfo(p_File).isDir())
+        return QStringLiteral("%1 is a folder, not a file").arg(p_File);
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("the file %1 cannot be read (%2)").arg(p_File, file.errorString());
+    return {};
+}
+
+QString WhyNotCertificates(QString const& p_File)
+{
+    // "TRUSTED" and "X509" may stand before the word.
+    static QRegularExpression const header(
+        QStringLiteral("-----BEGIN ([A-Z0-9]+ )?CERTIFICATE-----"));
+
+    QString why = WhyNotReadable(p_File);
+    if (!why.isEmpty())
+        return why;
+    QFile file(p_File);
+    file.open(QIODevice::ReadOnly);
+    if (header.match(QString::fromLatin1(file.readAll())).hasMatch())
+        return {};
+    return QStringLiteral("the file %1 holds no certificate in PEM form").arg(p_File);
+}
+
+} // namespace Varnholt::Host::OptionText
