@@ -118,6 +118,11 @@ std::vector<Row> HostOptionsTest::Rows() const
         {"https-mirrors", "true", "false", Flag(&O::HttpsMirrors)},
         {"offline", "true", "false", Flag(&O::Offline)},
         {"dev-channel", "true", "false", Flag(&O::UseDevChannel)},
+        {"wrapper", "wine -x", "'/opt/w 2'",
+         [](Choice const& p_Choice) {
+             QStringList const words = p_Choice.Options.Wrapper;
+             return words == QStringList("/opt/w 2") ? "'/opt/w 2'" : words.join(' ');
+         }},
         {"log-file", "/a.log", "/b.log", [](Choice const& p_Choice) { return p_Choice.LogFile; }},
         {"color", "always", "never",
          [](Choice const& p_Choice) {
@@ -203,6 +208,7 @@ void HostOptionsTest::AValueKeptThatIsNoneIsToldAndLeftOut_data()
     row("proxy", "ftp://p", "is no proxy");
     row("content-url", "http://ann:S3cret@content.example/", "holds no user and no password");
     row("content-user", "ann:S3cret", "no colon");
+    row("wrapper", "'wine", "a quote in it does not end");
     row("offline", "maybe", "is none of: true, false");
     row("color", "pink", "is none of: auto, always, never");
 }
