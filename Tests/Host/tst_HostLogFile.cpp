@@ -124,6 +124,7 @@ void HostLogFileTest::PasswordsAreNotWritten_data()
     row({"config", "content-user", "ann:S3cret"});
     row({"config", "content-url", "http://ann:S3cret@127.0.0.1/"});
     row({"config", "proxy", "ann:S3/c ret@127.0.0.1"});
+    row({"play", "--account", "ann:S3cret@127.0.0.1"});
     row({"play", "--account=http://ann:S3cret@127.0.0.1/a@b"});
 }
 
