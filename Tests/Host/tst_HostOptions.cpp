@@ -202,7 +202,7 @@ void HostOptionsTest::AValueKeptThatIsNoneIsToldAndLeftOut_data()
     row("proxy", "ftp://p", "is no proxy");
     row("content-url", "http://ann:S3cret@content.example/", "holds no user and no password");
     row("content-user", "ann:S3cret", "no colon");
-    row("offline", "maybe", "is none of: true, false");
+    row("offline", "maybe", "is neither true");
     row("color", "pink", "is none of: auto, always, never");
 }
 
