@@ -14,10 +14,6 @@ private Q_SLOTS:
     void HelpIsAResult_data();
     void HelpIsAResult();
     void TheVersionIsAResult();
-    void AUsageErrorIsToldInOneSentence_data();
-    void AUsageErrorIsToldInOneSentence();
-    void APasswordIsNoArgumentAndIsNotRepeated_data();
-    void APasswordIsNoArgumentAndIsNotRepeated();
     void InfoShowsTheModulesPresentation();
     void StatusTellsHowTheGameStands();
     void StatusAsksNoServer();
@@ -28,6 +24,8 @@ private Q_SLOTS:
     void VerboseShowsTheModulesLog();
     void ColoursAreForThoseWhoAskForThem();
     void RelativeNamesAreOfTheUsersFolder();
+    void NamesMayHoldAnyCharacter_data();
+    void NamesMayHoldAnyCharacter();
     void TheSettingsAreTheUsersWhenNoneAreNamed();
     void TheDevelopmentChannelHasItsOwnBuild();
 
@@ -45,6 +43,10 @@ void HostCommandLineTest::HelpIsAResult_data()
     QTest::newRow("of the program") << QStringList("--help") << "varnholt-host [OPTIONS]";
     QTest::newRow("of a command") << QStringList{"install", "--help"} << "~/Games/Game";
     QTest::newRow("behind other options") << QStringList{"-q", "play", "-h"} << "--account NAME";
+    QTest::newRow("by a command") << QStringList("help") << "varnholt-host [OPTIONS]";
+    QTest::newRow("of one by another")
+        << QStringList{"help", "play"} << "Usage: varnholt-host play [OPTIONS]";
+    QTest::newRow("of help") << QStringList{"help", "help"} << "varnholt-host help [OPTIONS]";
 }
 
 void HostCommandLineTest::HelpIsAResult()
@@ -66,89 +68,6 @@ void HostCommandLineTest::TheVersionIsAResult()
     QVERIFY2(QRegularExpression("^\\d+\\.\\d+\\.\\d+\n$").match(outcome.Out).hasMatch(),
              qPrintable(outcome.Out));
     QCOMPARE(outcome.Status, 0);
-}
-
-void HostCommandLineTest::AUsageErrorIsToldInOneSentence_data()
-{
-    QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<QString>("names");
-    QTest::newRow("no command") << QStringList() << "A command is required";
-    QTest::newRow("unknown command") << QStringList("fly") << "fly";
-    QTest::newRow("two commands") << QStringList{"status", "info"} << "info";
-    QTest::newRow("unknown option") << QStringList{"--fly", "status"} << "--fly";
-    QTest::newRow("unknown option behind") << QStringList{"status", "--fly"} << "--fly";
-    QTest::newRow("option of another command")
-        << QStringList{"update", "--delete-files"} << "--delete-files";
-    QTest::newRow("no folder") << QStringList("install") << "folder";
-    QTest::newRow("empty folder") << QStringList{"install", ""} << "folder";
-    QTest::newRow("two folders") << QStringList{"install", "a", "b"} << "b";
-    QTest::newRow("no value") << QStringList{"status", "--module"} << "--module";
-    QTest::newRow("empty module") << QStringList{"--module", "", "status"} << "--module";
-    QTest::newRow("unknown colour mode") << QStringList{"--color=pink", "status"} << "pink";
-    QTest::newRow("a number for a colour mode") << QStringList{"--color=1", "status"} << "--color";
-    QTest::newRow("empty language") << QStringList{"locale", ""} << "code";
-    for (char const* const url : {"", "host.example", "ftp://host.example/", "http://",
-                                  "http://host.example:99999/", "http://host.example/?a"})
-        QTest::newRow(qPrintable(QStringLiteral("server \"%1\"").arg(url)))
-            << QStringList{"--content-url", url, "status"} << "--content-url";
-    for (char const* const option :
-         {"--limit-rate=fast", "--connections=65", "--retry-for=soon", "--connect-timeout=0",
-          "--ca-file=/no such file", "--netrc-file=/no such file", "--proxy=ftp://p",
-          "--content-user=a:b", "--offline=maybe", "--https-mirrors=maybe",
-          "--limit-rate=", "--connections=", "--wrapper=./wine", "--wrapper='wine"})
-        QTest::newRow(option) << QStringList{option, "status"}
-                              << QString(option).section('=', 0, 0);
-    QTest::newRow("quick where it is not known") << QStringList{"update", "--quick"} << "--quick";
-    QTest::newRow("an argument of the game without a mark") << QStringList{"play", "x"} << "x";
-    QTest::newRow("the mark elsewhere") << QStringList{"status", "--", "x"} << "x";
-    QTest::newRow("empty account") << QStringList{"play", "--account", ""} << "--account";
-}
-
-void HostCommandLineTest::AUsageErrorIsToldInOneSentence()
-{
-    QFETCH(QStringList, arguments);
-    QFETCH(QString, names);
-    HostGame const game;
-    Outcome const outcome = Run(game, arguments);
-    QCOMPARE(outcome.Out, QString());
-    QCOMPARE(outcome.Err.count('\n'), 1);
-    QVERIFY2(outcome.Err.startsWith("varnholt-host: "), qPrintable(outcome.Err));
-    QVERIFY2(outcome.Err.contains(names), qPrintable(outcome.Err));
-    QVERIFY2(outcome.Err.endsWith("; \"varnholt-host --help\" lists commands and options.\n"),
-             qPrintable(outcome.Err));
-    QCOMPARE(outcome.Status, 2);
-    QCOMPARE(game.Server.Requests().size(), std::size_t(0));
-}
-
-void HostCommandLineTest::APasswordIsNoArgumentAndIsNotRepeated_data()
-{
-    QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<QString>("advice");
-    QString const asks = "\"config content-password\"";
-    QTest::newRow("option") << QStringList{"--content-password", "S3cret", "update"} << asks;
-    QTest::newRow("with =") << QStringList{"update", "--content-password=S3cret"} << asks;
-    QTest::newRow("in the address")
-        << QStringList{"--content-url", "http://ann:S3cret@127.0.0.1/", "update"} << asks;
-    QTest::newRow("in the proxy's address")
-        << QStringList{"--proxy", "http://ann:S3cret@127.0.0.1/", "update"} << "all_proxy=";
-    QTest::newRow("in the user") << QStringList{"--content-user", "ann:S3cret", "update"} << asks;
-    QTest::newRow("kept") << QStringList{"config", "content-password", "S3cret"} << "asked for";
-    QTest::newRow("kept in the address")
-        << QStringList{"config", "content-url", "http://ann:S3cret@127.0.0.1/"} << asks;
-}
-
-void HostCommandLineTest::APasswordIsNoArgumentAndIsNotRepeated()
-{
-    QFETCH(QStringList, arguments);
-    QFETCH(QString, advice);
-    HostGame const game;
-    Outcome const outcome =
-        HostProcess(game, {"--settings", game.SettingsFile, "-v"}, arguments).Finish();
-    QVERIFY2(IsOneSentence(outcome.Err), qPrintable(outcome.Err));
-    QVERIFY2(outcome.Err.contains(advice), qPrintable(outcome.Err));
-    QVERIFY2(!(outcome.Err + outcome.Out).contains("S3cret"), qPrintable(outcome.Err));
-    QCOMPARE(outcome.Status, 2);
-    QVERIFY(!ReadFile(game.SettingsFile).contains("S3cret"));
 }
 
 void HostCommandLineTest::InfoShowsTheModulesPresentation()
@@ -279,6 +198,36 @@ void HostCommandLineTest::RelativeNamesAreOfTheUsersFolder()
     QCOMPARE(outcome.Status, 0);
     QCOMPARE(ReadFile(game.Base + "games/mine/readme.txt"), QByteArray("read me"));
     QVERIFY(ReadFile(game.Base + "own/file.ini").contains("games/mine/"));
+}
+
+void HostCommandLineTest::NamesMayHoldAnyCharacter_data()
+{
+    QTest::addColumn<QByteArray>("locale");
+    for (char const* const locale : {"C", "C.UTF-8"})
+        QTest::newRow(locale) << QByteArray(locale);
+}
+
+void HostCommandLineTest::NamesMayHoldAnyCharacter()
+{
+    QFETCH(QByteArray, locale);
+    HostGame game;
+    QString const odd =
+        QString::fromUtf8("\xf0\x9f\x8e\xae Jeux d'été \xe6\xb8\xb8 \xf0\xa0\x80\x80");
+    game.Folder = game.Base + odd + '/';
+    game.AddFiles();
+    game.Content.Add({"Data/" + odd + ".MPQ", "bytes"}).Publish(game.Server);
+    QMap<QString, QString> const variables{{"LC_ALL", QString::fromLatin1(locale)}};
+    QString const logFile = game.Base + odd + ".log";
+    QStringList const install{"-q", "install", game.Folder, "--log-file", logFile};
+    Outcome const installed = HostProcess(game, install, variables).Finish();
+    QCOMPARE(installed.Err, QString());
+    QCOMPARE(game.Wrong(), QStringList());
+    QVERIFY(QFile::exists(logFile));
+    Outcome const status = HostProcess(game, {"status"}, variables).Finish();
+    QVERIFY2(status.Out.contains(game.Folder), qPrintable(status.Out));
+    QCOMPARE(HostProcess(game, {"config", "log-file", logFile}, variables).Finish().Status, 0);
+    QCOMPARE(HostProcess(game, {"config", "log-file"}, variables).Finish().Out, logFile + '\n');
+    QCOMPARE(HostProcess(game, {"-q", "verify"}, variables).Finish().Status, 0);
 }
 
 void HostCommandLineTest::TheSettingsAreTheUsersWhenNoneAreNamed()

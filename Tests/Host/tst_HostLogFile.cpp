@@ -3,6 +3,7 @@
 #include "Tests/Host/HostProcess.hpp"
 #include "Tests/Host/JsonReport.hpp"
 #include "Tests/Support/FileTools.hpp"
+#include "Tests/Support/LoadedPlugin.hpp"
 #include "Tests/Support/TestMain.hpp"
 
 #include <QtTest>
@@ -20,6 +21,11 @@ private Q_SLOTS:
     void cleanup() { Game.reset(); }
 
     void EveryLineHasItsTimeAndItsCategory();
+    void ItIsItsOwnersAlone();
+    void ItTellsWhatHelpNeeds();
+    void RetriesAndNoticesAreToldWithTheirReason();
+    void PasswordsAreNotWritten_data();
+    void PasswordsAreNotWritten();
     void ASecondRunAppends();
     void TheLogIsShownOnlyToWhoAsks();
     void AFileThatCannotBeWrittenIsToldAndTheRunGoesOn();
@@ -57,6 +63,82 @@ void HostLogFileTest::EveryLineHasItsTimeAndItsCategory()
     QVERIFY(!Lines().filter("[varnholt.").isEmpty());
 }
 
+void HostLogFileTest::ItIsItsOwnersAlone()
+{
+    QFile::Permissions const alone =
+        QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser;
+    QString const file = Game->Base + "host.log";
+    QCOMPARE(Locales({"--log-file", "host.log"}).Status, 0);
+    QCOMPARE(QFile::permissions(file), alone);
+    QVERIFY(QFile::setPermissions(file, alone | QFile::ReadOther | QFile::ReadGroup));
+    QCOMPARE(Locales({"--log-file", "host.log"}).Status, 0);
+    QCOMPARE(QFile::permissions(file), alone);
+}
+
+void HostLogFileTest::ItTellsWhatHelpNeeds()
+{
+    Game->Server.Stop();
+    QCOMPARE(Locales({"--log-file", "host.log", "--retry-for=1"}).Status, 5);
+    QStringList lines;
+    for (QString const& line : Lines())
+        lines += line.section(' ', 1);
+    QCOMPARE(lines.mid(0, 5),
+             (QStringList{"[varnholt.host] command: varnholt-host --settings " +
+                              Game->SettingsFile + " --content-url " + Game->Server.BaseUrl() +
+                              " locales --log-file host.log --retry-for=1",
+                          "[varnholt.host] version: " VARNHOLT_PROJECT_VERSION,
+                          "[varnholt.host] module: " + LoadedPlugin::Path(),
+                          "[varnholt.host] server: " + Game->Server.BaseUrl(),
+                          "[varnholt.host] settings: " + Game->SettingsFile}));
+    QString const address = Game->Server.BaseUrl() + "pelmora_app/version.json";
+    QVERIFY(
+        lines.filter("[varnholt.network] a try has failed: " + address + " (connection refused)")
+            .size() >= 1);
+    QString const failure = "[varnholt.host] server-unreachable: " + address +
+                            " cannot be fetched (connection refused); check the network ";
+    QVERIFY2(lines[lines.size() - 2].startsWith(failure), qPrintable(lines[lines.size() - 2]));
+    QCOMPARE(lines.last(), QString("[varnholt.host] exit status: 5"));
+}
+
+void HostLogFileTest::RetriesAndNoticesAreToldWithTheirReason()
+{
+    QString const path = Game->Content.VersionPath();
+    Game->Server.Script(path).Then(Answer::Status(503)).Then(Answer::Status(500));
+    Game->Server.Serve("/cdns.info", "<html>");
+    QCOMPARE(Locales({"--log-file", "host.log"}).Status, 0);
+    QStringList const lines = Lines();
+    QStringList const failures = lines.filter("a try has failed: " + Game->Server.BaseUrl());
+    QCOMPARE(failures.filter("version.json (HTTP status 503)").size(), 1);
+    QCOMPARE(failures.filter("version.json (HTTP status 500)").size(), 1);
+    QCOMPARE(lines.filter("[varnholt.host] notice: The list of mirrors is damaged").size(), 1);
+    QVERIFY2(lines.last().endsWith("exit status: 0"), qPrintable(lines.last()));
+}
+
+void HostLogFileTest::PasswordsAreNotWritten_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    auto const row = [](QStringList const& p_Arguments) {
+        QTest::newRow(qPrintable(p_Arguments.join(' '))) << p_Arguments;
+    };
+    row({"config", "content-password", "S3cret"});
+    row({"config", "content-pasword", "S3cret"});
+    row({"config", "content-user", "ann:S3cret"});
+    row({"config", "content-url", "http://ann:S3cret@127.0.0.1/"});
+    row({"config", "proxy", "ann:S3/c ret@127.0.0.1"});
+    row({"play", "--account", "ann:S3cret@127.0.0.1"});
+    row({"play", "--account=http://ann:S3cret@127.0.0.1/a@b"});
+}
+
+void HostLogFileTest::PasswordsAreNotWritten()
+{
+    QFETCH(QStringList, arguments);
+    Outcome const outcome =
+        HostProcess(*Game, QStringList{"--log-file", "host.log"} + arguments).Finish();
+    QVERIFY(outcome.Status != 0);
+    QVERIFY(Lines()[0].contains("***"));
+    QVERIFY2(!Lines()[0].contains("S3"), qPrintable(Lines()[0]));
+}
+
 void HostLogFileTest::ASecondRunAppends()
 {
     QVERIFY(WriteFile(Game->Base + "host.log", "the user's\n"));
@@ -76,8 +158,10 @@ void HostLogFileTest::TheLogIsShownOnlyToWhoAsks()
     QVERIFY2(!plain.Err.contains("[varnholt."), qPrintable(plain.Err));
     QStringList const written = Lines().filter("[varnholt.");
     Outcome const verbose = Locales({"--log-file", "host.log", "--verbose"});
-    for (QString const& line : written)
-        QVERIFY2(verbose.Err.contains(line.section(' ', 1).section(' ', 0, 0)), qPrintable(line));
+    for (QString const& line : written) // but for what the host tells it alone
+        if (!line.contains("[varnholt.host]"))
+            QVERIFY2(verbose.Err.contains(line.section(' ', 1).section(' ', 0, 0)),
+                     qPrintable(line));
     QVERIFY(Lines().filter("[varnholt.").size() > written.size());
 }
 

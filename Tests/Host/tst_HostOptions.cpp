@@ -209,7 +209,7 @@ void HostOptionsTest::AValueKeptThatIsNoneIsToldAndLeftOut_data()
     row("content-url", "http://ann:S3cret@content.example/", "holds no user and no password");
     row("content-user", "ann:S3cret", "no colon");
     row("wrapper", "'wine", "a quote in it does not end");
-    row("offline", "maybe", "is none of: true, false");
+    row("offline", "maybe", "is neither true");
     row("color", "pink", "is none of: auto, always, never");
 }
 

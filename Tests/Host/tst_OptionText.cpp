@@ -39,6 +39,9 @@ private Q_SLOTS:
     void ACommandNamesAProgram();
     void FilesAreThereAndReadable();
     void CertificatesAreInAFileOfThem();
+    void YesAndNoHaveFiveWordsEach();
+    void WhatMayBeAPasswordIsHidden_data();
+    void WhatMayBeAPasswordIsHidden();
 };
 
 void OptionTextTest::ARateIsReadWithItsUnit_data()
@@ -292,6 +295,39 @@ void OptionTextTest::CertificatesAreInAFileOfThem()
         QVERIFY(WriteFile(file, words));
         QCOMPARE(OptionText::WhyNotCertificates(file), QString());
     }
+}
+
+void OptionTextTest::YesAndNoHaveFiveWordsEach()
+{
+    for (char const* const word : {"true", "yes", "y", "on", "1", "TRUE", "Yes"})
+        QCOMPARE(OptionText::YesOrNo(word), std::optional(true));
+    for (char const* const word : {"false", "no", "n", "off", "0", "False", "NO"})
+        QCOMPARE(OptionText::YesOrNo(word), std::optional(false));
+    for (char const* const word : {"", "2", "enable", "t", "f", "+", "maybe", "yes "})
+        QCOMPARE(OptionText::YesOrNo(word), std::optional<bool>());
+}
+
+void OptionTextTest::WhatMayBeAPasswordIsHidden_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+    auto const row = [](char const* p_Text, char const* p_Shown) {
+        QTest::newRow(p_Text) << p_Text << p_Shown;
+    };
+    row("http://ann:S3cret@host/a", "http://***@host/a");
+    row("--content-url=https://S3cret@host/", "--content-url=https://***@host/");
+    row("--proxy=ann:S3/c r\ne:t@host:80", "--proxy=***@host:80");
+    row("not expected: http://a:S3@b/ --x socks5h://c:S4@d:1", "not expected: http://***@d:1");
+    row("ann:S3@cret@host", "***@host");
+    for (char const* const plain :
+         {"", "--account=me@example.net", "http://host:80/a:b", "[::1]:80", "~/a: b@c"})
+        row(plain, plain);
+}
+
+void OptionTextTest::WhatMayBeAPasswordIsHidden()
+{
+    QFETCH(QString, text);
+    QTEST(OptionText::Hidden(text), "shown");
 }
 
 } // namespace Varnholt::TestSupport
