@@ -48,20 +48,20 @@ void OptionTextTest::ARateIsReadWithItsUnit_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<quint64>("rate");
-    QTest::newRow("none") << "0" << quint64(0);
-    QTest::newRow("none with a unit") << "0k" << quint64(0);
-    QTest::newRow("bytes") << "500" << quint64(500);
-    QTest::newRow("bytes by name") << "500B" << quint64(500);
-    QTest::newRow("k") << "500k" << quint64(500 * 1024);
-    QTest::newRow("K") << "500K" << quint64(500 * 1024);
-    QTest::newRow("KiB") << "500KiB" << quint64(500 * 1024);
-    QTest::newRow("kB") << "500kB" << quint64(500 * 1024);
-    QTest::newRow("M") << "2M" << quint64(2 * 1024 * 1024);
-    QTest::newRow("m") << "2m" << quint64(2 * 1024 * 1024);
-    QTest::newRow("a part") << "1.5MiB" << quint64(1536 * 1024);
-    QTest::newRow("a part of a byte") << "1.9" << quint64(1);
-    QTest::newRow("G") << "3G" << quint64(3) * 1024 * 1024 * 1024;
-    QTest::newRow("much") << "900000G" << quint64(900'000) * 1024 * 1024 * 1024;
+    AddRow("none", "0", quint64(0));
+    AddRow("none with a unit", "0k", quint64(0));
+    AddRow("bytes", "500", quint64(500));
+    AddRow("bytes by name", "500B", quint64(500));
+    AddRow("k", "500k", quint64(500 * 1024));
+    AddRow("K", "500K", quint64(500 * 1024));
+    AddRow("KiB", "500KiB", quint64(500 * 1024));
+    AddRow("kB", "500kB", quint64(500 * 1024));
+    AddRow("M", "2M", quint64(2 * 1024 * 1024));
+    AddRow("m", "2m", quint64(2 * 1024 * 1024));
+    AddRow("a part", "1.5MiB", quint64(1536 * 1024));
+    AddRow("a part of a byte", "1.9", quint64(1));
+    AddRow("G", "3G", quint64(3) * 1024 * 1024 * 1024);
+    AddRow("much", "900000G", quint64(900'000) * 1024 * 1024 * 1024);
 }
 
 void OptionTextTest::ARateIsReadWithItsUnit()
@@ -80,7 +80,7 @@ void OptionTextTest::WhatIsNoRateIsRefused_data()
           "1kk",  "1iB",   "1T",   "1kb", "1k/s", "k",   ".5k",      "1.",
           "1,5M", "1e3",   "0x10", "nan", "inf",  "0.5", "1000000G", "99999999999999999999999999",
           "1k\n", "\u0661"})
-        QTest::newRow(text) << QString::fromUtf8(text);
+        AddRow(text, QString::fromUtf8(text));
 }
 
 void OptionTextTest::WhatIsNoRateIsRefused()
@@ -94,14 +94,14 @@ void OptionTextTest::ATimeIsReadWithItsUnit_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("milliseconds");
-    QTest::newRow("none") << "0" << 0;
-    QTest::newRow("seconds") << "90" << 90'000;
-    QTest::newRow("seconds by name") << "90s" << 90'000;
-    QTest::newRow("minutes") << "10m" << 600'000;
-    QTest::newRow("hours") << "2h" << 7'200'000;
-    QTest::newRow("a part") << "0.25" << 250;
-    QTest::newRow("a part of an hour") << "1.5h" << 5'400'000;
-    QTest::newRow("much") << "500h" << 1'800'000'000;
+    AddRow("none", "0", 0);
+    AddRow("seconds", "90", 90'000);
+    AddRow("seconds by name", "90s", 90'000);
+    AddRow("minutes", "10m", 600'000);
+    AddRow("hours", "2h", 7'200'000);
+    AddRow("a part", "0.25", 250);
+    AddRow("a part of an hour", "1.5h", 5'400'000);
+    AddRow("much", "500h", 1'800'000'000);
 }
 
 void OptionTextTest::ATimeIsReadWithItsUnit()
@@ -117,7 +117,7 @@ void OptionTextTest::WhatIsNoTimeIsRefused_data()
     QTest::addColumn<QString>("text");
     for (char const* const text : {"", "soon", "-1", " 1", "1 ", "1 m", "1M", "1ms", "1d", "m",
                                    "1m30s", "1:30", "0.0001", "501h", "99999999999999999999"})
-        QTest::newRow(text) << QString::fromUtf8(text);
+        AddRow(text, QString::fromUtf8(text));
 }
 
 void OptionTextTest::WhatIsNoTimeIsRefused()
@@ -149,22 +149,17 @@ void OptionTextTest::AServerIsAnAddressWithoutPassword_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("reason");
     QString const password = "they belong in --content-user and \"config content-password\"";
-    QTest::newRow("http") << "http://content.example/"
-                          << "";
-    QTest::newRow("https") << "https://content.example:8443/a/"
-                           << "";
-    QTest::newRow("@ in the path") << "http://content.example/@a/"
-                                   << "";
-    QTest::newRow("no scheme") << "content.example"
-                               << "is no server address like http://";
-    QTest::newRow("another scheme") << "ftp://content.example/"
-                                    << "is no server address";
-    QTest::newRow("user") << "http://ann@content.example/" << password;
-    QTest::newRow("password") << "http://ann:S3cret@content.example/" << password;
-    QTest::newRow("empty user") << "http://:S3cret@content.example/" << password;
-    QTest::newRow("slash in it") << "http://ann:S3/cret@content.example/" << password;
-    QTest::newRow("no scheme, password") << "ann:S3cret@content.example" << password;
-    QTest::newRow("no server") << "http://ann:S3cret@/" << password;
+    AddRow("http", "http://content.example/", "");
+    AddRow("https", "https://content.example:8443/a/", "");
+    AddRow("@ in the path", "http://content.example/@a/", "");
+    AddRow("no scheme", "content.example", "is no server address like http://");
+    AddRow("another scheme", "ftp://content.example/", "is no server address");
+    AddRow("user", "http://ann@content.example/", password);
+    AddRow("password", "http://ann:S3cret@content.example/", password);
+    AddRow("empty user", "http://:S3cret@content.example/", password);
+    AddRow("slash in it", "http://ann:S3/cret@content.example/", password);
+    AddRow("no scheme, password", "ann:S3cret@content.example", password);
+    AddRow("no server", "http://ann:S3cret@/", password);
 }
 
 void OptionTextTest::AServerIsAnAddressWithoutPassword()
@@ -185,13 +180,13 @@ void OptionTextTest::AProxyIsAnAddressWithoutPassword_data()
          {"proxy.example", "proxy.example:3128", "http://proxy.example:3128/",
           "https://proxy.example", "socks4://p:1080", "socks4a://p", "socks5://[::1]:1080",
           "socks5h://p", "127.0.0.1:8080"})
-        QTest::newRow(good) << QString(good) << "";
+        AddRow(good, QString(good), "");
     for (char const* const bad :
          {"ftp://proxy.example", "socks6://p", "http://", "http:///a", "http://p/a", "http://p/?a",
           "http://p/#a", "p:99999", "p q", "://p"})
-        QTest::newRow(bad) << QString(bad) << '"' + QString(bad) + "\" is no proxy like ";
+        AddRow(bad, QString(bad), '"' + QString(bad) + "\" is no proxy like ");
     for (char const* const secret : {"http://ann:S3cret@p:3128", "ann:S3cret@p", "ann:S3/cret@p"})
-        QTest::newRow(secret) << QString(secret) << "belong in the environment, such as all_proxy";
+        AddRow(secret, QString(secret), "belong in the environment, such as all_proxy");
 }
 
 void OptionTextTest::AProxyIsAnAddressWithoutPassword()
@@ -219,7 +214,7 @@ void OptionTextTest::ACommandIsSplitAsByAShell_data()
          {"wine", "  wine  -x\t--y\n z ", "'/a b/wine' 'c  d'", R"("/a b/wine" "c 'd'")",
           R"(a\ b c\\d \' \")", R"('a\b' '"' 'x'y"z")", R"("a\"b" "\$c" "\\d" "e\f")",
           R"("" '' a"" "")", R"(env 'A=1' "B=2"'C')"})
-        QTest::newRow(text) << QString(text);
+        AddRow(text, QString(text));
 }
 
 /// The shell of the system is asked; there is nothing in these texts that it would replace.
@@ -239,22 +234,15 @@ void OptionTextTest::ACommandNamesAProgram_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("a name") << "wine $HOME ~ * | ; (a)"
-                            << "";
-    QTest::newRow("a path") << "'/opt/my wine/bin/wine' -x"
-                            << "";
-    QTest::newRow("an open quote") << "wine 'a"
-                                   << "a quote in it does not end";
-    QTest::newRow("an open double quote") << R"(wine "a\")"
-                                          << "a quote in it does not end";
-    QTest::newRow("half an escape") << R"(wine a\)"
-                                    << "a quote in it does not end";
-    QTest::newRow("blanks") << " \t"
-                            << "it names no program";
-    QTest::newRow("an empty program") << "'' wine"
-                                      << "it names no program";
-    QTest::newRow("in the current folder") << "./wine -x"
-                                           << R"("./wine" is neither a name nor an absolute path)";
+    AddRow("a name", "wine $HOME ~ * | ; (a)", "");
+    AddRow("a path", "'/opt/my wine/bin/wine' -x", "");
+    AddRow("an open quote", "wine 'a", "a quote in it does not end");
+    AddRow("an open double quote", R"(wine "a\")", "a quote in it does not end");
+    AddRow("half an escape", R"(wine a\)", "a quote in it does not end");
+    AddRow("blanks", " \t", "it names no program");
+    AddRow("an empty program", "'' wine", "it names no program");
+    AddRow("in the current folder", "./wine -x",
+           R"("./wine" is neither a name nor an absolute path)");
 }
 
 void OptionTextTest::ACommandNamesAProgram()
@@ -272,11 +260,9 @@ void OptionTextTest::FilesAreThereAndReadable()
     QCOMPARE(OptionText::WhyNotReadable(folder.path()), folder.path() + " is a folder, not a file");
     QVERIFY(WriteFile(file, ""));
     QCOMPARE(OptionText::WhyNotReadable(file), QString());
-    if (!OrdinaryUser::IsPossible())
-        QSKIP("root is not stopped by permissions");
     QVERIFY(SetMode(file, 0));
     QVERIFY(SetMode(folder.path(), 0755));
-    OrdinaryUser const user;
+    VARNHOLT_AS_ORDINARY_USER();
     QVERIFY(OptionText::WhyNotReadable(file).contains("cannot be read (Permission denied)"));
 }
 
@@ -312,7 +298,7 @@ void OptionTextTest::WhatMayBeAPasswordIsHidden_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("shown");
     auto const row = [](char const* p_Text, char const* p_Shown) {
-        QTest::newRow(p_Text) << p_Text << p_Shown;
+        AddRow(p_Text, p_Text, p_Shown);
     };
     row("http://ann:S3cret@host/a", "http://***@host/a");
     row("--content-url=https://S3cret@host/", "--content-url=https://***@host/");
