@@ -3,6 +3,7 @@
 #include "Host/Core/Settings/HostOptions.hpp"
 #include "Signing/PublicKey.hpp"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -25,10 +26,9 @@ double Product(QRegularExpressionMatch const& p_Match, QString const& p_Letters,
     return product;
 }
 
-QString Quoted(QString const& p_Text)
-{
-    return QLatin1Char('"') + p_Text + QLatin1Char('"');
-}
+struct Reasons {
+    Q_DECLARE_TR_FUNCTIONS(Varnholt::Host::OptionText)
+};
 
 /// In a text that is no valid address, a password may stand before any "@".
 bool MayHoldPassword(QString const& p_Text)
@@ -129,33 +129,35 @@ QString TrustKey(QString const& p_Text)
 
 QString WhyNotYesOrNo(QString const& p_Text)
 {
-    return YesOrNo(p_Text) ? QString()
-                           : Quoted(p_Text) + QStringLiteral(" is neither true (yes, on, 1) nor "
-                                                             "false (no, off, 0)");
+    return YesOrNo(p_Text)
+               ? QString()
+               : Reasons::tr("\"%1\" is neither true (yes, on, 1) nor false (no, off, 0)")
+                     .arg(p_Text);
 }
 
 QString WhyNotRate(QString const& p_Text)
 {
     return Rate(p_Text) ? QString()
-                        : Quoted(p_Text) +
-                              QStringLiteral(" is no rate in bytes per second, such as 500k, 2M or "
-                                             "1.5MiB, or 0 for no limit");
+                        : Reasons::tr("\"%1\" is no rate in bytes per second, such as 500k, 2M or "
+                                      "1.5MiB, or 0 for no limit")
+                              .arg(p_Text);
 }
 
 QString WhyNotTime(QString const& p_Text)
 {
     return Milliseconds(p_Text)
                ? QString()
-               : Quoted(p_Text) + QStringLiteral(" is no time such as 90s, 10m or 2h, at most "
-                                                 "500h, or 0 for ever");
+               : Reasons::tr(
+                     "\"%1\" is no time such as 90s, 10m or 2h, at most 500h, or 0 for ever")
+                     .arg(p_Text);
 }
 
 QString WhyNotTimeout(QString const& p_Text)
 {
     return Milliseconds(p_Text).value_or(0) > 0
                ? QString()
-               : Quoted(p_Text) + QStringLiteral(" is no time above 0 such as 15s or 2m, at most "
-                                                 "500h");
+               : Reasons::tr("\"%1\" is no time above 0 such as 15s or 2m, at most 500h")
+                     .arg(p_Text);
 }
 
 QString WhyNotConnections(QString const& p_Text)
@@ -165,7 +167,7 @@ QString WhyNotConnections(QString const& p_Text)
 
     return form.match(p_Text).hasMatch()
                ? QString()
-               : Quoted(p_Text) + QStringLiteral(" is no number from 1 to 64");
+               : Reasons::tr("\"%1\" is no number from 1 to 64").arg(p_Text);
 }
 
 QString WhyNotServer(QString const& p_Text)
@@ -173,9 +175,9 @@ QString WhyNotServer(QString const& p_Text)
     if (HostOptions::IsContentUrl(p_Text))
         return {};
     if (MayHoldPassword(p_Text))
-        return QStringLiteral("an address holds no user and no password: they belong in "
-                              "--content-user and \"config content-password\", or in a netrc file");
-    return Quoted(p_Text) + QStringLiteral(" is no server address like http://HOST[:PORT]/");
+        return Reasons::tr("an address holds no user and no password: they belong in "
+                           "--content-user and \"config content-password\", or in a netrc file");
+    return Reasons::tr("\"%1\" is no server address like http://HOST[:PORT]/").arg(p_Text);
 }
 
 QString WhyNotProxy(QString const& p_Text)
@@ -183,18 +185,18 @@ QString WhyNotProxy(QString const& p_Text)
     if (IsProxy(p_Text))
         return {};
     if (MayHoldPassword(p_Text))
-        return QStringLiteral("user and password of a proxy belong in the environment, such as "
-                              "all_proxy=http://USER:PASSWORD@HOST:PORT/");
-    return Quoted(p_Text) + QStringLiteral(" is no proxy like [SCHEME://]HOST[:PORT], of the "
-                                           "schemes http, https, socks4, socks4a, socks5 and "
-                                           "socks5h");
+        return Reasons::tr("user and password of a proxy belong in the environment, such as "
+                           "all_proxy=http://USER:PASSWORD@HOST:PORT/");
+    return Reasons::tr("\"%1\" is no proxy like [SCHEME://]HOST[:PORT], of the schemes http, "
+                       "https, socks4, socks4a, socks5 and socks5h")
+        .arg(p_Text);
 }
 
 QString WhyNotUser(QString const& p_Text)
 {
     return p_Text.contains(QLatin1Char(':'))
-               ? QStringLiteral("a user's name holds no colon: \"config content-password\" takes "
-                                "the password")
+               ? Reasons::tr(
+                     "a user's name holds no colon: \"config content-password\" takes the password")
                : QString();
 }
 
@@ -202,20 +204,19 @@ QString WhyNotCommand(QString const& p_Text)
 {
     auto const words = Words(p_Text);
     if (!words)
-        return QStringLiteral("a quote in it does not end");
+        return Reasons::tr("a quote in it does not end");
     if (words->isEmpty() || words->first().isEmpty())
-        return QStringLiteral("it names no program");
+        return Reasons::tr("it names no program");
     QString const& program = words->first();
     return program.contains(QLatin1Char('/')) && !program.startsWith(QLatin1Char('/'))
-               ? Quoted(program) + QStringLiteral(" is neither a name nor an absolute path")
+               ? Reasons::tr("\"%1\" is neither a name nor an absolute path").arg(program)
                : QString();
 }
 
 QString WhyNotTrustKey(QString const& p_Text)
 {
     return TrustKey(p_Text).isEmpty()
-               ? Quoted(p_Text) +
-                     QStringLiteral(" is neither a public key nor a file that holds one")
+               ? Reasons::tr("\"%1\" is neither a public key nor a file that holds one").arg(p_Text)
                : QString();
 }
 
@@ -223,9 +224,9 @@ QString WhyNotReadable(QString const& p_File)
 {
     QFile file(p_File);
     if (QFileInfo(p_File).isDir())
-        return QStringLiteral("%1 is a folder, not a file").arg(p_File);
+        return Reasons::tr("%1 is a folder, not a file").arg(p_File);
     if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("the file %1 cannot be read (%2)").arg(p_File, file.errorString());
+        return Reasons::tr("the file %1 cannot be read (%2)").arg(p_File, file.errorString());
     return {};
 }
 
@@ -242,7 +243,7 @@ QString WhyNotCertificates(QString const& p_File)
     file.open(QIODevice::ReadOnly);
     if (header.match(QString::fromLatin1(file.readAll())).hasMatch())
         return {};
-    return QStringLiteral("the file %1 holds no certificate in PEM form").arg(p_File);
+    return Reasons::tr("the file %1 holds no certificate in PEM form").arg(p_File);
 }
 
 QString Absolute(QString const& p_Name)

@@ -2,11 +2,36 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="es_ES" sourcelanguage="en_US">
 <context>
+    <name>Varnholt::FileLock</name>
+    <message>
+        <source>it does not say which</source>
+        <translation>no dice cuál</translation>
+    </message>
+    <message>
+        <source>%1, process %2 on %3</source>
+        <translation>%1, proceso %2 en %3</translation>
+    </message>
+</context>
+<context>
+    <name>Varnholt::Host::AccountPassword</name>
+    <message>
+        <source>the secret store gives no reason</source>
+        <translation>el almacén de secretos no da ninguna razón</translation>
+    </message>
+</context>
+<context>
     <name>Varnholt::Host::ByteText</name>
     <message>
         <source>C</source>
         <extracomment>The language whose way to write numbers and units is used, such as &quot;fr&quot; or &quot;it&quot;</extracomment>
         <translation>es</translation>
+    </message>
+</context>
+<context>
+    <name>Varnholt::Host::Desktop</name>
+    <message>
+        <source>In the settings file %1: %2.</source>
+        <translation>En el archivo de ajustes %1: %2.</translation>
     </message>
 </context>
 <context>
@@ -430,6 +455,102 @@
         <source>it is damaged, or a page of another kind</source>
         <translation>está dañado, o es una página de otro tipo</translation>
     </message>
+    <message>
+        <source>HTTP status {d}</source>
+        <translation>estado HTTP {d}</translation>
+    </message>
+    <message>
+        <source>connection refused</source>
+        <translation>conexión rechazada</translation>
+    </message>
+    <message>
+        <source>no way to the host</source>
+        <translation>no hay camino hasta el servidor</translation>
+    </message>
+    <message>
+        <source>no connection</source>
+        <translation>sin conexión</translation>
+    </message>
+    <message>
+        <source>host not found</source>
+        <translation>no se encuentra el servidor</translation>
+    </message>
+    <message>
+        <source>the proxy&apos;s host is not found</source>
+        <translation>no se encuentra el servidor del proxy</translation>
+    </message>
+    <message>
+        <source>the proxy answers with HTTP status {d}</source>
+        <translation>el proxy responde con el estado HTTP {d}</translation>
+    </message>
+    <message>
+        <source>no answer in time</source>
+        <translation>sin respuesta a tiempo</translation>
+    </message>
+    <message>
+        <source>nobody is asked</source>
+        <translation>no se pregunta a nadie</translation>
+    </message>
+    <message>
+        <source>connection closed before the end</source>
+        <translation>conexión cerrada antes del final</translation>
+    </message>
+    <message>
+        <source>certificate not trusted: {d}</source>
+        <translation>certificado no fiable: {d}</translation>
+    </message>
+    <message>
+        <source>certificate not trusted: it is of another host&apos;s name</source>
+        <translation>certificado no fiable: está a nombre de otro servidor</translation>
+    </message>
+    <message>
+        <source>redirected too often</source>
+        <translation>redirigido demasiadas veces</translation>
+    </message>
+    <message>
+        <source>redirected to an address of another kind</source>
+        <translation>redirigido a una dirección de otro tipo</translation>
+    </message>
+    <message>
+        <source>endless headers</source>
+        <translation>cabeceras sin fin</translation>
+    </message>
+    <message>
+        <source>it is another part than was asked for</source>
+        <translation>es otra parte que la pedida</translation>
+    </message>
+    <message>
+        <source>it is packed, which nobody has asked for</source>
+        <translation>está comprimido, y nadie lo ha pedido</translation>
+    </message>
+    <message>
+        <source>its parts are those of something packed</source>
+        <translation>sus partes son las de algo comprimido</translation>
+    </message>
+    <message>
+        <source>its length is not the one that was told before</source>
+        <translation>su longitud no es la que se anunció antes</translation>
+    </message>
+    <message>
+        <source>it is larger than such a file can be</source>
+        <translation>es más grande de lo que un archivo así puede ser</translation>
+    </message>
+    <message>
+        <source>it gives more than was asked for</source>
+        <translation>da más de lo que se ha pedido</translation>
+    </message>
+    <message>
+        <source>it is no list of hosts</source>
+        <translation>no es una lista de servidores</translation>
+    </message>
+    <message>
+        <source>the proxy {s} cannot be reached: {d}</source>
+        <translation>no se puede llegar al proxy {s}: {d}</translation>
+    </message>
+    <message>
+        <source>redirected to {s}: {d}</source>
+        <translation>redirigido a {s}: {d}</translation>
+    </message>
 </context>
 <context>
     <name>Varnholt::Host::FileAmount</name>
@@ -769,6 +890,14 @@
         <source>Play with&amp;out logging in</source>
         <translation>Jugar &amp;sin iniciar sesión</translation>
     </message>
+    <message>
+        <source>&amp;Forget</source>
+        <translation>Ol&amp;vidar</translation>
+    </message>
+    <message>
+        <source>Account and password are not remembered any more.</source>
+        <translation>La cuenta y la contraseña ya no se recuerdan.</translation>
+    </message>
 </context>
 <context>
     <name>Varnholt::Host::MainWindow</name>
@@ -946,6 +1075,81 @@
     </message>
 </context>
 <context>
+    <name>Varnholt::Host::OptionText</name>
+    <message>
+        <source>&quot;%1&quot; is none of: %2</source>
+        <translation>«%1» no es ninguno de: %2</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is neither true (yes, on, 1) nor false (no, off, 0)</source>
+        <translation>«%1» no es ni verdadero (true, yes, on, 1) ni falso (false, no, off, 0)</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is no rate in bytes per second, such as 500k, 2M or 1.5MiB, or 0 for no limit</source>
+        <translation>«%1» no es una velocidad en bytes por segundo, como 500k, 2M o 1.5MiB, o 0 para ningún límite</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is no time such as 90s, 10m or 2h, at most 500h, or 0 for ever</source>
+        <translation>«%1» no es un tiempo como 90s, 10m o 2h, como mucho 500h, o 0 para siempre</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is no time above 0 such as 15s or 2m, at most 500h</source>
+        <translation>«%1» no es un tiempo mayor que 0 como 15s o 2m, como mucho 500h</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is no number from 1 to 64</source>
+        <translation>«%1» no es un número de 1 a 64</translation>
+    </message>
+    <message>
+        <source>an address holds no user and no password: they belong in --content-user and &quot;config content-password&quot;, or in a netrc file</source>
+        <translation>una dirección no contiene ni usuario ni contraseña: su sitio es --content-user y «config content-password», o un archivo netrc</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is no server address like http://HOST[:PORT]/</source>
+        <translation>«%1» no es una dirección de servidor como http://HOST[:PORT]/</translation>
+    </message>
+    <message>
+        <source>user and password of a proxy belong in the environment, such as all_proxy=http://USER:PASSWORD@HOST:PORT/</source>
+        <translation>el usuario y la contraseña de un proxy van en el entorno, como all_proxy=http://USER:PASSWORD@HOST:PORT/</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is no proxy like [SCHEME://]HOST[:PORT], of the schemes http, https, socks4, socks4a, socks5 and socks5h</source>
+        <translation>«%1» no es un proxy como [SCHEME://]HOST[:PORT], de los esquemas http, https, socks4, socks4a, socks5 y socks5h</translation>
+    </message>
+    <message>
+        <source>a user&apos;s name holds no colon: &quot;config content-password&quot; takes the password</source>
+        <translation>el nombre de un usuario no contiene dos puntos: «config content-password» recibe la contraseña</translation>
+    </message>
+    <message>
+        <source>a quote in it does not end</source>
+        <translation>unas comillas no se cierran</translation>
+    </message>
+    <message>
+        <source>it names no program</source>
+        <translation>no nombra ningún programa</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is neither a name nor an absolute path</source>
+        <translation>«%1» no es ni un nombre ni una ruta absoluta</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is neither a public key nor a file that holds one</source>
+        <translation>«%1» no es ni una clave pública ni un archivo que contenga una</translation>
+    </message>
+    <message>
+        <source>%1 is a folder, not a file</source>
+        <translation>%1 es una carpeta, no un archivo</translation>
+    </message>
+    <message>
+        <source>the file %1 cannot be read (%2)</source>
+        <translation>el archivo %1 no se puede leer (%2)</translation>
+    </message>
+    <message>
+        <source>the file %1 holds no certificate in PEM form</source>
+        <translation>el archivo %1 no contiene ningún certificado en formato PEM</translation>
+    </message>
+</context>
+<context>
     <name>Varnholt::Host::PageCommand</name>
     <message>
         <source>&amp;Install</source>
@@ -1026,6 +1230,10 @@
     <message>
         <source>&amp;Uninstall…</source>
         <translation>Desi&amp;nstalar…</translation>
+    </message>
+    <message>
+        <source>&amp;Account…</source>
+        <translation>C&amp;uenta…</translation>
     </message>
 </context>
 <context>

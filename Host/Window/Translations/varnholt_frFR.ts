@@ -2,11 +2,36 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr_FR" sourcelanguage="en_US">
 <context>
+    <name>Varnholt::FileLock</name>
+    <message>
+        <source>it does not say which</source>
+        <translation>il ne dit pas lequel</translation>
+    </message>
+    <message>
+        <source>%1, process %2 on %3</source>
+        <translation>%1, processus %2 sur %3</translation>
+    </message>
+</context>
+<context>
+    <name>Varnholt::Host::AccountPassword</name>
+    <message>
+        <source>the secret store gives no reason</source>
+        <translation>le trousseau ne donne pas de raison</translation>
+    </message>
+</context>
+<context>
     <name>Varnholt::Host::ByteText</name>
     <message>
         <source>C</source>
         <extracomment>The language whose way to write numbers and units is used, such as &quot;fr&quot; or &quot;it&quot;</extracomment>
         <translation>fr</translation>
+    </message>
+</context>
+<context>
+    <name>Varnholt::Host::Desktop</name>
+    <message>
+        <source>In the settings file %1: %2.</source>
+        <translation>Dans le fichier de réglages %1 : %2.</translation>
     </message>
 </context>
 <context>
@@ -430,6 +455,102 @@
         <source>it is damaged, or a page of another kind</source>
         <translation>il est abîmé, ou c&apos;est une page d&apos;un autre genre</translation>
     </message>
+    <message>
+        <source>HTTP status {d}</source>
+        <translation>statut HTTP {d}</translation>
+    </message>
+    <message>
+        <source>connection refused</source>
+        <translation>connexion refusée</translation>
+    </message>
+    <message>
+        <source>no way to the host</source>
+        <translation>pas de chemin vers l&apos;hôte</translation>
+    </message>
+    <message>
+        <source>no connection</source>
+        <translation>pas de connexion</translation>
+    </message>
+    <message>
+        <source>host not found</source>
+        <translation>hôte introuvable</translation>
+    </message>
+    <message>
+        <source>the proxy&apos;s host is not found</source>
+        <translation>l&apos;hôte du proxy est introuvable</translation>
+    </message>
+    <message>
+        <source>the proxy answers with HTTP status {d}</source>
+        <translation>le proxy répond par le statut HTTP {d}</translation>
+    </message>
+    <message>
+        <source>no answer in time</source>
+        <translation>pas de réponse à temps</translation>
+    </message>
+    <message>
+        <source>nobody is asked</source>
+        <translation>personne n&apos;est interrogé</translation>
+    </message>
+    <message>
+        <source>connection closed before the end</source>
+        <translation>connexion fermée avant la fin</translation>
+    </message>
+    <message>
+        <source>certificate not trusted: {d}</source>
+        <translation>certificat non fiable : {d}</translation>
+    </message>
+    <message>
+        <source>certificate not trusted: it is of another host&apos;s name</source>
+        <translation>certificat non fiable : il est au nom d&apos;un autre hôte</translation>
+    </message>
+    <message>
+        <source>redirected too often</source>
+        <translation>redirigé trop souvent</translation>
+    </message>
+    <message>
+        <source>redirected to an address of another kind</source>
+        <translation>redirigé vers une adresse d&apos;un autre genre</translation>
+    </message>
+    <message>
+        <source>endless headers</source>
+        <translation>en-têtes sans fin</translation>
+    </message>
+    <message>
+        <source>it is another part than was asked for</source>
+        <translation>c&apos;est une autre partie que celle demandée</translation>
+    </message>
+    <message>
+        <source>it is packed, which nobody has asked for</source>
+        <translation>il est compressé, ce que personne n&apos;a demandé</translation>
+    </message>
+    <message>
+        <source>its parts are those of something packed</source>
+        <translation>ses parties sont celles d&apos;un contenu compressé</translation>
+    </message>
+    <message>
+        <source>its length is not the one that was told before</source>
+        <translation>sa longueur n&apos;est pas celle annoncée auparavant</translation>
+    </message>
+    <message>
+        <source>it is larger than such a file can be</source>
+        <translation>il est plus grand qu&apos;un tel fichier ne peut l&apos;être</translation>
+    </message>
+    <message>
+        <source>it gives more than was asked for</source>
+        <translation>il donne plus que ce qui a été demandé</translation>
+    </message>
+    <message>
+        <source>it is no list of hosts</source>
+        <translation>ce n&apos;est pas une liste d&apos;hôtes</translation>
+    </message>
+    <message>
+        <source>the proxy {s} cannot be reached: {d}</source>
+        <translation>le proxy {s} est injoignable : {d}</translation>
+    </message>
+    <message>
+        <source>redirected to {s}: {d}</source>
+        <translation>redirigé vers {s} : {d}</translation>
+    </message>
 </context>
 <context>
     <name>Varnholt::Host::FileAmount</name>
@@ -769,6 +890,14 @@
         <source>Play with&amp;out logging in</source>
         <translation>Jouer sans se c&amp;onnecter</translation>
     </message>
+    <message>
+        <source>&amp;Forget</source>
+        <translation>Ou&amp;blier</translation>
+    </message>
+    <message>
+        <source>Account and password are not remembered any more.</source>
+        <translation>Le compte et le mot de passe ne sont plus mémorisés.</translation>
+    </message>
 </context>
 <context>
     <name>Varnholt::Host::MainWindow</name>
@@ -946,6 +1075,81 @@
     </message>
 </context>
 <context>
+    <name>Varnholt::Host::OptionText</name>
+    <message>
+        <source>&quot;%1&quot; is none of: %2</source>
+        <translation>« %1 » n&apos;est aucun de : %2</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is neither true (yes, on, 1) nor false (no, off, 0)</source>
+        <translation>« %1 » n&apos;est ni vrai (true, yes, on, 1) ni faux (false, no, off, 0)</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is no rate in bytes per second, such as 500k, 2M or 1.5MiB, or 0 for no limit</source>
+        <translation>« %1 » n&apos;est pas un débit en octets par seconde, comme 500k, 2M ou 1.5MiB, ou 0 pour aucune limite</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is no time such as 90s, 10m or 2h, at most 500h, or 0 for ever</source>
+        <translation>« %1 » n&apos;est pas une durée comme 90s, 10m ou 2h, au plus 500h, ou 0 pour toujours</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is no time above 0 such as 15s or 2m, at most 500h</source>
+        <translation>« %1 » n&apos;est pas une durée supérieure à 0 comme 15s ou 2m, au plus 500h</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is no number from 1 to 64</source>
+        <translation>« %1 » n&apos;est pas un nombre de 1 à 64</translation>
+    </message>
+    <message>
+        <source>an address holds no user and no password: they belong in --content-user and &quot;config content-password&quot;, or in a netrc file</source>
+        <translation>une adresse ne contient ni utilisateur ni mot de passe : leur place est dans --content-user et « config content-password », ou dans un fichier netrc</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is no server address like http://HOST[:PORT]/</source>
+        <translation>« %1 » n&apos;est pas une adresse de serveur comme http://HOST[:PORT]/</translation>
+    </message>
+    <message>
+        <source>user and password of a proxy belong in the environment, such as all_proxy=http://USER:PASSWORD@HOST:PORT/</source>
+        <translation>la place de l&apos;utilisateur et du mot de passe d&apos;un proxy est dans l&apos;environnement, comme all_proxy=http://USER:PASSWORD@HOST:PORT/</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is no proxy like [SCHEME://]HOST[:PORT], of the schemes http, https, socks4, socks4a, socks5 and socks5h</source>
+        <translation>« %1 » n&apos;est pas un proxy comme [SCHEME://]HOST[:PORT], des schémas http, https, socks4, socks4a, socks5 et socks5h</translation>
+    </message>
+    <message>
+        <source>a user&apos;s name holds no colon: &quot;config content-password&quot; takes the password</source>
+        <translation>le nom d&apos;un utilisateur ne contient pas de deux-points : « config content-password » prend le mot de passe</translation>
+    </message>
+    <message>
+        <source>a quote in it does not end</source>
+        <translation>un guillemet n&apos;y est pas fermé</translation>
+    </message>
+    <message>
+        <source>it names no program</source>
+        <translation>elle ne nomme aucun programme</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is neither a name nor an absolute path</source>
+        <translation>« %1 » n&apos;est ni un nom ni un chemin absolu</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is neither a public key nor a file that holds one</source>
+        <translation>« %1 » n&apos;est ni une clé publique ni un fichier qui en contient une</translation>
+    </message>
+    <message>
+        <source>%1 is a folder, not a file</source>
+        <translation>%1 est un dossier, pas un fichier</translation>
+    </message>
+    <message>
+        <source>the file %1 cannot be read (%2)</source>
+        <translation>le fichier %1 ne peut pas être lu (%2)</translation>
+    </message>
+    <message>
+        <source>the file %1 holds no certificate in PEM form</source>
+        <translation>le fichier %1 ne contient aucun certificat au format PEM</translation>
+    </message>
+</context>
+<context>
     <name>Varnholt::Host::PageCommand</name>
     <message>
         <source>&amp;Install</source>
@@ -1026,6 +1230,10 @@
     <message>
         <source>&amp;Uninstall…</source>
         <translation>Dés&amp;installer…</translation>
+    </message>
+    <message>
+        <source>&amp;Account…</source>
+        <translation>&amp;Compte…</translation>
     </message>
 </context>
 <context>

@@ -2,11 +2,36 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="it_IT" sourcelanguage="en_US">
 <context>
+    <name>Varnholt::FileLock</name>
+    <message>
+        <source>it does not say which</source>
+        <translation>non dice quale</translation>
+    </message>
+    <message>
+        <source>%1, process %2 on %3</source>
+        <translation>%1, processo %2 su %3</translation>
+    </message>
+</context>
+<context>
+    <name>Varnholt::Host::AccountPassword</name>
+    <message>
+        <source>the secret store gives no reason</source>
+        <translation>il portachiavi non dà alcun motivo</translation>
+    </message>
+</context>
+<context>
     <name>Varnholt::Host::ByteText</name>
     <message>
         <source>C</source>
         <extracomment>The language whose way to write numbers and units is used, such as &quot;fr&quot; or &quot;it&quot;</extracomment>
         <translation>it</translation>
+    </message>
+</context>
+<context>
+    <name>Varnholt::Host::Desktop</name>
+    <message>
+        <source>In the settings file %1: %2.</source>
+        <translation>Nel file delle impostazioni %1: %2.</translation>
     </message>
 </context>
 <context>
@@ -430,6 +455,102 @@
         <source>it is damaged, or a page of another kind</source>
         <translation>è danneggiato, o è una pagina di altro genere</translation>
     </message>
+    <message>
+        <source>HTTP status {d}</source>
+        <translation>stato HTTP {d}</translation>
+    </message>
+    <message>
+        <source>connection refused</source>
+        <translation>connessione rifiutata</translation>
+    </message>
+    <message>
+        <source>no way to the host</source>
+        <translation>nessuna via verso l&apos;host</translation>
+    </message>
+    <message>
+        <source>no connection</source>
+        <translation>nessuna connessione</translation>
+    </message>
+    <message>
+        <source>host not found</source>
+        <translation>host non trovato</translation>
+    </message>
+    <message>
+        <source>the proxy&apos;s host is not found</source>
+        <translation>l&apos;host del proxy non si trova</translation>
+    </message>
+    <message>
+        <source>the proxy answers with HTTP status {d}</source>
+        <translation>il proxy risponde con lo stato HTTP {d}</translation>
+    </message>
+    <message>
+        <source>no answer in time</source>
+        <translation>nessuna risposta in tempo</translation>
+    </message>
+    <message>
+        <source>nobody is asked</source>
+        <translation>non si chiede a nessuno</translation>
+    </message>
+    <message>
+        <source>connection closed before the end</source>
+        <translation>connessione chiusa prima della fine</translation>
+    </message>
+    <message>
+        <source>certificate not trusted: {d}</source>
+        <translation>certificato non attendibile: {d}</translation>
+    </message>
+    <message>
+        <source>certificate not trusted: it is of another host&apos;s name</source>
+        <translation>certificato non attendibile: è a nome di un altro host</translation>
+    </message>
+    <message>
+        <source>redirected too often</source>
+        <translation>reindirizzato troppe volte</translation>
+    </message>
+    <message>
+        <source>redirected to an address of another kind</source>
+        <translation>reindirizzato a un indirizzo di altro tipo</translation>
+    </message>
+    <message>
+        <source>endless headers</source>
+        <translation>intestazioni senza fine</translation>
+    </message>
+    <message>
+        <source>it is another part than was asked for</source>
+        <translation>è un&apos;altra parte da quella chiesta</translation>
+    </message>
+    <message>
+        <source>it is packed, which nobody has asked for</source>
+        <translation>è compresso, e nessuno l&apos;ha chiesto</translation>
+    </message>
+    <message>
+        <source>its parts are those of something packed</source>
+        <translation>le sue parti sono quelle di qualcosa di compresso</translation>
+    </message>
+    <message>
+        <source>its length is not the one that was told before</source>
+        <translation>la sua lunghezza non è quella annunciata prima</translation>
+    </message>
+    <message>
+        <source>it is larger than such a file can be</source>
+        <translation>è più grande di quanto un tale file possa essere</translation>
+    </message>
+    <message>
+        <source>it gives more than was asked for</source>
+        <translation>dà più di quanto è stato chiesto</translation>
+    </message>
+    <message>
+        <source>it is no list of hosts</source>
+        <translation>non è un elenco di host</translation>
+    </message>
+    <message>
+        <source>the proxy {s} cannot be reached: {d}</source>
+        <translation>il proxy {s} non è raggiungibile: {d}</translation>
+    </message>
+    <message>
+        <source>redirected to {s}: {d}</source>
+        <translation>reindirizzato a {s}: {d}</translation>
+    </message>
 </context>
 <context>
     <name>Varnholt::Host::FileAmount</name>
@@ -769,6 +890,14 @@
         <source>Play with&amp;out logging in</source>
         <translation>Gioca &amp;senza accedere</translation>
     </message>
+    <message>
+        <source>&amp;Forget</source>
+        <translation>&amp;Dimentica</translation>
+    </message>
+    <message>
+        <source>Account and password are not remembered any more.</source>
+        <translation>Account e password non vengono più ricordati.</translation>
+    </message>
 </context>
 <context>
     <name>Varnholt::Host::MainWindow</name>
@@ -946,6 +1075,81 @@
     </message>
 </context>
 <context>
+    <name>Varnholt::Host::OptionText</name>
+    <message>
+        <source>&quot;%1&quot; is none of: %2</source>
+        <translation>«%1» non è nessuno di: %2</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is neither true (yes, on, 1) nor false (no, off, 0)</source>
+        <translation>«%1» non è né vero (true, yes, on, 1) né falso (false, no, off, 0)</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is no rate in bytes per second, such as 500k, 2M or 1.5MiB, or 0 for no limit</source>
+        <translation>«%1» non è una velocità in byte al secondo, come 500k, 2M o 1.5MiB, o 0 per nessun limite</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is no time such as 90s, 10m or 2h, at most 500h, or 0 for ever</source>
+        <translation>«%1» non è un tempo come 90s, 10m o 2h, al massimo 500h, o 0 per sempre</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is no time above 0 such as 15s or 2m, at most 500h</source>
+        <translation>«%1» non è un tempo maggiore di 0 come 15s o 2m, al massimo 500h</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is no number from 1 to 64</source>
+        <translation>«%1» non è un numero da 1 a 64</translation>
+    </message>
+    <message>
+        <source>an address holds no user and no password: they belong in --content-user and &quot;config content-password&quot;, or in a netrc file</source>
+        <translation>un indirizzo non contiene né utente né password: il loro posto è --content-user e «config content-password», o un file netrc</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is no server address like http://HOST[:PORT]/</source>
+        <translation>«%1» non è un indirizzo di server come http://HOST[:PORT]/</translation>
+    </message>
+    <message>
+        <source>user and password of a proxy belong in the environment, such as all_proxy=http://USER:PASSWORD@HOST:PORT/</source>
+        <translation>utente e password di un proxy vanno nell&apos;ambiente, come all_proxy=http://USER:PASSWORD@HOST:PORT/</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is no proxy like [SCHEME://]HOST[:PORT], of the schemes http, https, socks4, socks4a, socks5 and socks5h</source>
+        <translation>«%1» non è un proxy come [SCHEME://]HOST[:PORT], degli schemi http, https, socks4, socks4a, socks5 e socks5h</translation>
+    </message>
+    <message>
+        <source>a user&apos;s name holds no colon: &quot;config content-password&quot; takes the password</source>
+        <translation>il nome di un utente non contiene due punti: «config content-password» riceve la password</translation>
+    </message>
+    <message>
+        <source>a quote in it does not end</source>
+        <translation>una virgoletta non si chiude</translation>
+    </message>
+    <message>
+        <source>it names no program</source>
+        <translation>non nomina alcun programma</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is neither a name nor an absolute path</source>
+        <translation>«%1» non è né un nome né un percorso assoluto</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is neither a public key nor a file that holds one</source>
+        <translation>«%1» non è né una chiave pubblica né un file che ne contiene una</translation>
+    </message>
+    <message>
+        <source>%1 is a folder, not a file</source>
+        <translation>%1 è una cartella, non un file</translation>
+    </message>
+    <message>
+        <source>the file %1 cannot be read (%2)</source>
+        <translation>il file %1 non può essere letto (%2)</translation>
+    </message>
+    <message>
+        <source>the file %1 holds no certificate in PEM form</source>
+        <translation>il file %1 non contiene alcun certificato in formato PEM</translation>
+    </message>
+</context>
+<context>
     <name>Varnholt::Host::PageCommand</name>
     <message>
         <source>&amp;Install</source>
@@ -1026,6 +1230,10 @@
     <message>
         <source>&amp;Uninstall…</source>
         <translation>Disi&amp;nstalla…</translation>
+    </message>
+    <message>
+        <source>&amp;Account…</source>
+        <translation>Acc&amp;ount…</translation>
     </message>
 </context>
 <context>
